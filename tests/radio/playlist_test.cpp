@@ -60,11 +60,11 @@ TEST(Playlist, WebAddresses) {
   for (const Case& each :
        {Case{"http://host/a?b#c", "host 80 /a?b"}, Case{"HTTP://host", "host 80 /"},
         Case{"http://host:8000?x", "host 8000 /?x"}, Case{"http://user:word@host/", "host 80 /"},
-        Case{"http://[::1]:81/", "::1 81 /"}, Case{"http://[::1]/", "::1 80 /"},
-        Case{"http:///a", ""}, Case{"http://:80/", ""}, Case{"http://host:/", ""},
-        Case{"http://host:0/", ""}, Case{"http://host:99999/", ""}, Case{"http://host:8o/", ""},
-        Case{"https://host/", ""}, Case{"http://host/a b", ""}, Case{"http://host/\r\nX: y", ""},
-        Case{"host/a", ""}, Case{"", ""}}) {
+        Case{"http://a@b@host/", "host 80 /"}, Case{"http://[::1]:81/", "::1 81 /"},
+        Case{"http://[::1]/", "::1 80 /"}, Case{"http:///a", ""}, Case{"http://:80/", ""},
+        Case{"http://host:/", ""}, Case{"http://host:0/", ""}, Case{"http://host:99999/", ""},
+        Case{"http://host:8o/", ""}, Case{"https://host/", ""}, Case{"http://host/a b", ""},
+        Case{"http://host/\r\nX: y", ""}, Case{"host/a", ""}, Case{"", ""}}) {
     const auto parsed = parseWebAddress(each.address);
     EXPECT_EQ(
         parsed ? parsed->host + " " + std::to_string(parsed->port) + " " + parsed->target : "",
